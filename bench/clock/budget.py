@@ -4,13 +4,16 @@
 For the clock (default skins, 100 %, after its fade has settled), a minimal
 Qt 6 frameless window repainting every 200 ms, and `xclock -update 1`, each
 on an X server of its own (so that the server's work is that program's):
-the time from start to the window's MapNotify, CPU share of one core of the
-program and of its X server, wake-ups a second of the program's main thread
-and of its other threads, and resident memory. Several rounds; min, median
-and max of each, and the clock's medians as multiples of the others'.
+the time from start to the window's MapNotify (each program started alone),
+then, with the three running at once and measured over the same span, CPU
+share of one core of the program and of its X server, wake-ups a second of
+the program's main thread and of its other threads, and resident memory.
+Several rounds; min, median and max of each, and the median over the rounds
+of the clock's figures as multiples of the others' in the same round.
 
 Usage: budget.py BUILD_DIR [SECONDS] [ROUNDS]
 """
+import math
 import os
 import queue
 import re
@@ -89,62 +92,97 @@ def window_name(env, wid):
     return ""
 
 
-def measure(cmd, name, env, seconds, settle, cwd=None):
-    """One round of one program on an X server of its own."""
-    xvfb, display = start_xvfb()
-    env = dict(env, DISPLAY=display)
-    # xev on the root window reports the map of every top-level window (there
-    # is no window manager to reparent it); it flushes after each event.
-    watcher = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL, text=True, bufsize=1)
-    # Each line with the moment it came: a thread reads, so no line waits in a buffer.
-    lines = queue.Queue()
-    threading.Thread(target=lambda: [lines.put((time.monotonic(), l)) for l in watcher.stdout], daemon=True).start()
-    proc = None
-    try:
-        # xev prints nothing until an event comes: give it time to select its events.
-        time.sleep(0.5)
-        start = time.monotonic()
-        proc = subprocess.Popen(cmd, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        shown = None
-        mapped_at = None
-        while shown is None and time.monotonic() - start < 20:
-            try:
-                at, line = lines.get(timeout=0.5)
-            except queue.Empty:
-                continue
-            if line.startswith("MapNotify event"):
-                mapped_at = at - start
-                continue
-            # "    event 0x..., window 0x..., override NO": the window mapped.
-            match = re.search(r"window (0x[0-9a-f]+)", line) if mapped_at is not None else None
-            if match and f'"{name}"' in window_name(env, match.group(1)):
-                shown = mapped_at
+class Running:
+    """One program on an X server of its own, from its start to its window's map."""
+
+    def __init__(self, cmd, name, env, cwd=None):
+        self.xvfb, display = start_xvfb()
+        env = dict(env, DISPLAY=display)
+        self.proc = None
+        # xev on the root window reports the map of every top-level window
+        # (there is no window manager to reparent it); it flushes after each event.
+        self.watcher = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        try:
+            # Each line with the moment it came: a thread reads, so no line waits in a buffer.
+            lines = queue.Queue()
+            threading.Thread(target=lambda: [lines.put((time.monotonic(), l)) for l in self.watcher.stdout],
+                             daemon=True).start()
+            # xev prints nothing until an event comes: give it time to select its events.
+            time.sleep(0.5)
+            start = time.monotonic()
+            self.proc = subprocess.Popen(cmd, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.start_ms = float("nan")
             mapped_at = None
-        time.sleep(settle)
-        t0, c0, x0, s0 = time.monotonic(), cpu_seconds(proc.pid), cpu_seconds(xvfb.pid), switches(proc.pid)
-        time.sleep(seconds)
-        t1, c1, x1, s1 = time.monotonic(), cpu_seconds(proc.pid), cpu_seconds(xvfb.pid), switches(proc.pid)
-        rss = rss_mb(proc.pid)
-    finally:
-        for p in (proc, watcher):
+            while math.isnan(self.start_ms) and time.monotonic() - start < 20:
+                try:
+                    at, line = lines.get(timeout=0.5)
+                except queue.Empty:
+                    continue
+                if line.startswith("MapNotify event"):
+                    mapped_at = at - start
+                    continue
+                # "    event 0x..., window 0x..., override NO": the window mapped.
+                match = re.search(r"window (0x[0-9a-f]+)", line) if mapped_at is not None else None
+                if match and f'"{name}"' in window_name(env, match.group(1)):
+                    self.start_ms = mapped_at * 1000
+                mapped_at = None
+        except BaseException:
+            self.stop()
+            raise
+
+    def sample(self):
+        return time.monotonic(), cpu_seconds(self.proc.pid), cpu_seconds(self.xvfb.pid), switches(self.proc.pid)
+
+    def idle(self, before, after):
+        (t0, c0, x0, s0), (t1, c1, x1, s1) = before, after
+        span = t1 - t0
+        main = str(self.proc.pid)
+        return {
+            "CPU %": 100.0 * (c1 - c0) / span,
+            "X CPU %": 100.0 * (x1 - x0) / span,
+            "own+X CPU %": 100.0 * (c1 - c0 + x1 - x0) / span,
+            "main wakes/s": (s1.get(main, 0) - s0.get(main, 0)) / span,
+            "other wakes/s": sum(n - s0.get(t, 0) for t, n in s1.items() if t != main) / span,
+            "RSS MB": rss_mb(self.proc.pid),
+        }
+
+    def stop(self):
+        for p in (self.proc, self.watcher):
             if p:
                 p.terminate()
                 p.wait(10)
-        xvfb.terminate()
-        xvfb.wait(10)
-    span = t1 - t0
-    main = str(proc.pid)
-    main_wakes = (s1.get(main, 0) - s0.get(main, 0)) / span
-    other_wakes = sum(n - s0.get(t, 0) for t, n in s1.items() if t != main) / span
-    return {
-        "start ms": shown * 1000 if shown is not None else float("nan"),
-        "CPU %": 100.0 * (c1 - c0) / span,
-        "X CPU %": 100.0 * (x1 - x0) / span,
-        "main wakes/s": main_wakes,
-        "other wakes/s": other_wakes,
-        "RSS MB": rss,
-    }
+        self.xvfb.terminate()
+        self.xvfb.wait(10)
+
+
+def measure_round(programs, env, seconds):
+    """Each program's start alone, then all of them idle at once.
+
+    The starts are timed one program at a time, so that none shares the
+    machine with another's start. The idle costs are measured over one and
+    the same span for every program: on a shared machine the cost of a
+    wake-up moves severalfold from minute to minute, and programs measured
+    in turn would each meet a different moment."""
+    rows = {}
+    for label, cmd, name, settle, cwd in programs:
+        running = Running(cmd(), name, env, cwd)
+        running.stop()
+        rows[label] = {"start ms": running.start_ms}
+    running = {}
+    try:
+        for label, cmd, name, settle, cwd in programs:
+            running[label] = Running(cmd(), name, env, cwd)
+        time.sleep(max(p[3] for p in programs))
+        before = {label: r.sample() for label, r in running.items()}
+        time.sleep(seconds)
+        after = {label: r.sample() for label, r in running.items()}
+        for label, r in running.items():
+            rows[label].update(r.idle(before[label], after[label]))
+    finally:
+        for r in running.values():
+            r.stop()
+    return rows
 
 
 def main():
@@ -179,9 +217,9 @@ def main():
     results = {p[0]: [] for p in programs}
     try:
         for r in range(rounds):
-            for label, cmd, name, settle, cwd in programs:
-                results[label].append(measure(cmd(), name, env, seconds, settle, cwd))
-                print(f"round {r + 1} {label}: " + ", ".join(f"{k} {v:.3f}" for k, v in results[label][-1].items()),
+            for label, row in measure_round(programs, env, seconds).items():
+                results[label].append(row)
+                print(f"round {r + 1} {label}: " + ", ".join(f"{k} {v:.3f}" for k, v in row.items()),
                       file=sys.stderr, flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -190,23 +228,18 @@ def main():
     keys = list(results[programs[0][0]][0].keys())
     print(f"{rounds} rounds of {seconds:.0f} s; min / median / max")
     print(f"{'program':<20}" + "".join(f"{k:>26}" for k in keys))
-    medians = {}
     for label, rows in results.items():
         cells = []
-        medians[label] = {}
         for k in keys:
             vals = [row[k] for row in rows]
-            medians[label][k] = statistics.median(vals)
             cells.append(f"{min(vals):.3f} / {statistics.median(vals):.3f} / {max(vals):.3f}")
         print(f"{label:<20}" + "".join(f"{c:>26}" for c in cells))
-    clock = medians["Zindle Clock"]
     for other in ("xclock -update 1", "minimal Qt window"):
         cells = []
         for k in keys:
-            base = medians[other][k]
-            cells.append(f"{clock[k] / base:.2f}x" if base else "-")
+            ratios = [c[k] / o[k] for c, o in zip(results["Zindle Clock"], results[other]) if o[k]]
+            cells.append(f"{statistics.median(ratios):.2f}x" if ratios else "-")
         print(f"{'clock / ' + other.split()[0]:<20}" + "".join(f"{c:>26}" for c in cells))
-
 
 if __name__ == "__main__":
     main()
