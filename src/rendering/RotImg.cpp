@@ -561,8 +561,17 @@ const QImage &TRotateImage::backdropFor(const QRegion &painting)
     // elsewhere shows what was there before, until painted again.
     if (m_backdrop->renders() != made) {
         const QRegion rest = m_backdrop->changed() - painting;
+        // Painting at once, that goes straight to the window as a turn
+        // does: Qt's repaint would clip to each rectangle of this exact
+        // region in turn, hundreds of them when the minute hand moves.
         if (!rest.isEmpty())
-            QMetaObject::invokeMethod(this, [this, rest] { update(rest); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, rest] {
+                    if (!m_paintAtOnce || !paintIntoWindow(rest))
+                        update(rest);
+                },
+                Qt::QueuedConnection);
     }
     return under;
 }

@@ -260,7 +260,8 @@ TEST_P(BackdropFaceEitherWay, WhatChangesUnderTheHandShows)
 // The minute hand beneath turns once a minute: the second hand is
 // repainted where the face beneath it changed, not whole. Painting at once,
 // it is on the screen within its own turn, with the minute hand turned just
-// before.
+// before, and what changed beneath goes to the window without a paint
+// event.
 TEST_F(BackdropFace, AHandTurningBeneathRepaintsOnlyWhereTheFaceChanged)
 {
     ASSERT_TRUE(turn(350));
@@ -280,5 +281,6 @@ TEST_F(BackdropFace, AHandTurningBeneathRepaintsOnlyWhereTheFaceChanged)
         EXPECT_NE(onScreen(), before) << "not painted within its turn";
         ASSERT_TRUE(showsAsPaintedWhole()) << "minute hand at " << minute;
         EXPECT_LT(area(shown.handPaints.painted), handArea / 4) << "minute hand at " << minute;
+        EXPECT_TRUE(shown.handPaints.painted.isEmpty()) << "minute hand at " << minute;
     }
 }
