@@ -12,6 +12,63 @@ quint32 le32(const QByteArray &b, int at) { return quint32(le16(b, at)) | quint3
 quint16 be16(const QByteArray &b, int at) { return quint16(uchar(b[at]) << 8 | uchar(b[at + 1])); }
 quint32 be32(const QByteArray &b, int at) { return quint32(be16(b, at)) << 16 | be16(b, at + 2); }
 
+// A track's events read exactly as the MIDI reader reads them, ending
+// with its end-of-track event at the chunk's last byte. The reader stops a
+// track only at that event and takes a data byte with its top bit set as
+// data: one such byte puts it out of step with the events, and it reads on
+// past the chunk, through whatever follows, into gigabytes.
+bool trackEventsUsable(const QByteArray &track)
+{
+    const auto *p = reinterpret_cast<const uchar *>(track.constData());
+    const qsizetype n = track.size();
+    qsizetype i = 0;
+    uchar running = 0;
+    auto number = [&](quint32 &v) {
+        v = 0;
+        for (int k = 0; k < 4 && i < n; ++k) {
+            const uchar b = p[i++];
+            v = v << 7 | (b & 0x7F);
+            if (!(b & 0x80))
+                return true;
+        }
+        return false;
+    };
+    while (i < n) {
+        quint32 delta = 0, length = 0;
+        if (!number(delta) || i >= n)
+            return false;
+        uchar status = running;
+        if (p[i] & 0x80)
+            status = p[i++];
+        if (status == 0xFF) {
+            if (i >= n)
+                return false;
+            const uchar type = p[i++];
+            if (!number(length) || length > quint64(n - i))
+                return false;
+            i += length;
+            if (type == 0x2F)
+                return length == 0 && i == n;
+        } else if (status == 0xF0 || status == 0xF7) {
+            if (!number(length) || length > quint64(n - i))
+                return false;
+            i += length;
+        } else if (status < 0x80 || status > 0xF0) {
+            return false; // data with no status before it, or a message that has no place in a file
+        } else {
+            const int data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+            if (n - i < data)
+                return false;
+            for (int k = 0; k < data; ++k)
+                if (p[i + k] & 0x80)
+                    return false;
+            i += data;
+            running = status;
+        }
+    }
+    return false;
+}
+
 bool channelsAndRateUsable(quint32 channels, quint32 rate)
 {
     // SDL keeps the channel count in a byte and mixes at most eight.
@@ -117,15 +174,8 @@ bool midiHeaderUsable(const QString &fileName)
         const qint64 length = qint64(be16(c, 4)) << 16 | be16(c, 6);
         if (at + 8 + length > size)
             return false;
-        // The reader stops a track only at its end-of-track event, not at
-        // the end of its chunk: a track must close with one.
-        if (c.startsWith("MTrk")) {
-            if (length < 3)
-                return false;
-            f.seek(at + 8 + length - 3);
-            if (f.read(3) != QByteArray("\xff\x2f\x00", 3))
-                return false;
-        }
+        if (c.startsWith("MTrk") && !trackEventsUsable(f.read(length)))
+            return false;
         at += 8 + length;
     }
     return true;

@@ -106,6 +106,14 @@ TEST(Player, FilesThatCannotOpenRaiseWithTheFileAndTheReason)
     noChannels.replace(22, 6, QByteArray(6, '\0')); // channels and sample rate 0
     QByteArray longTrack = SoundFiles::midi(500);
     longTrack[18] = char(0x7F); // the first track declares 2 GB
+    // A note-off whose first data byte has its top bit set: the reader took
+    // it as data and, out of step, read past the track into a gigabyte.
+    const QByteArray outOfStep = QByteArray::fromHex(
+        "4d546864000000060000000101e04d54726b0000000d6080903c8340003c4000ff2f004d546864000000060000000101"
+        "e04d54726b0000000d6080903c8340003c4000ff2f000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000ffffffffffff00");
+    QByteArray noStatus = SoundFiles::midi(500);
+    noStatus[30] = char(0x40); // the program change's status byte: data with no status before it
     // SDL reads a RIFF file as a wave whatever its form type says.
     QByteArray notWave = SoundFiles::wave(200);
     notWave.replace(8, 4, "AAVE");
@@ -143,6 +151,8 @@ TEST(Player, FilesThatCannotOpenRaiseWithTheFileAndTheReason)
         // gigabytes (a track longer than the file) before they were refused.
         {"nochannels.wav", noChannels, "cannot be played"},
         {"longtrack.mid", longTrack, "damaged"},
+        {"outofstep.mid", outOfStep, "damaged"},
+        {"nostatus.mid", noStatus, "damaged"},
         {"notwave.wav", notWave, "cannot be played"},
         {"oddchunk.wav", oddChunk, "cannot be played"},
         {"aiff.wav", aiff, "cannot be played"},
