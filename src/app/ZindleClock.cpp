@@ -5,6 +5,7 @@
 #include "InstanceGuard.h"
 #include "PlatformChoice.h"
 #include "SessionEnd.h"
+#include "StartHeap.h"
 #include "ZApplication.h"
 #include "uClock.h"
 
@@ -13,6 +14,9 @@
 
 int main(int argc, char **argv)
 {
+    // What the start allocates, on any thread, up to the face's first
+    // showing: about the heap in use when the window maps.
+    StartHeap::ready(4 * 1024 * 1024);
     // Qt aborts with a core dump when the display refuses it: say so in one
     // line and end instead.
     const bool platformChosen = PlatformChoice::apply();

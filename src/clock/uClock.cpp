@@ -9,11 +9,11 @@
 #include "PicturePrefetch.h"
 #include "ProgramIcon.h"
 #include "StartFailurePanel.h"
+#include "StartHeap.h"
 #include "TickRules.h"
 #include "TrayIcon.h"
 #include "WindowSystem.h"
 
-#include <malloc.h>
 #include <QTimer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -197,7 +197,7 @@ void TfClock::FormActivate()
     keepOnScreen();
     // Decoding, scaling and first painting the skins' pictures leave freed
     // heap the allocator would keep all day: given back once the face shows.
-    QTimer::singleShot(1000, this, [] { malloc_trim(0); });
+    QTimer::singleShot(1000, this, [] { StartHeap::release(); });
     emit activated();
 }
 

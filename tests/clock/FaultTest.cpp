@@ -31,14 +31,7 @@
 
 #include <malloc.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZC_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ZC_ASAN 1
-#endif
+#include "Sanitizer.h"
 #ifdef ZC_ASAN
 // From the sanitizer runtime; gcc ships no header for it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
