@@ -322,14 +322,11 @@ void TfClock::Timer1Timer()
     const QDateTime now = ZDateTime::currentDateTime();
     UpdateHands(now.time());
     // Formatting in the system's formats is the dearest part of an idle
-    // tick: the hints are made again only when the part of the time they
-    // show (the minute, or the second where the short time shows seconds)
+    // tick: the hints show the minute, so they are made again only when it
     // has changed.
-    const qint64 second = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
-    const qint64 hintKey = hintShowsSeconds ? second : second / 60;
-    if (hintKey != hintShown) {
-        hintShowsSeconds = QLocale::system().timeFormat(QLocale::ShortFormat).contains('s');
-        hintShown = hintShowsSeconds ? second : second / 60;
+    const qint64 minute = now.date().toJulianDay() * 1440 + now.time().msecsSinceStartOfDay() / 60000;
+    if (minute != hintShown) {
+        hintShown = minute;
         // The day's names, dearer still, once a day.
         if (now.date() != hintDay) {
             hintDay = now.date();

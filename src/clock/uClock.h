@@ -139,10 +139,8 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
-    // The minute (or second) the hints were last made for, and whether the
-    // system's short time shows seconds.
+    // The minute the hints were last made for.
     qint64 hintShown = std::numeric_limits<qint64>::min();
-    bool hintShowsSeconds = true;
     QDate hintDay;   // the day dayHint names
     QString dayHint;
     // Sets Timer1 to wake when the next thing is due (a fade or animation
