@@ -163,8 +163,16 @@ def measure_round(programs, env, seconds):
     machine with another's start. The idle costs are measured over one and
     the same span for every program: on a shared machine the cost of a
     wake-up moves severalfold from minute to minute, and programs measured
-    in turn would each meet a different moment."""
+    in turn would each meet a different moment.
+
+    The first start after the last round's idle minute is slower whatever
+    the program (the machine wakes from its rest): an untimed start of the
+    first program comes before the timed ones, so none of them pays it."""
     rows = {}
+    label, cmd, name, settle, cwd = programs[0]
+    warm = Running(cmd(), name, env, cwd)
+    warm.stop()
+    print(f"untimed start of {label}: {warm.start_ms:.1f} ms", file=sys.stderr, flush=True)
     for label, cmd, name, settle, cwd in programs:
         running = Running(cmd(), name, env, cwd)
         running.stop()
