@@ -63,7 +63,10 @@ int nextTickMs(const TickState &state)
     // Under quiet time the sequences stand still: waking for them gains nothing.
     if (state.fading || (!state.quiet && (state.animating || state.sounding)))
         return StepMs;
-    return 1000 + PastTheSecondMs - std::clamp(state.msOfSecond, 0, 999);
+    const int ms = std::clamp(state.msOfSecond, 0, 999);
+    if (ms >= PastTheSecondMs && ms <= PastTheSecondMs + InStepMs)
+        return 1000;
+    return 1000 + PastTheSecondMs - ms;
 }
 
 } // namespace TickRules

@@ -59,9 +59,14 @@ struct TickState
 // then, reads the old second and has to wake again at once.
 constexpr int PastTheSecondMs = 5;
 
+// How late past that an idle tick may come and still be in step with the
+// second: the timer then goes on at 1000 ms as it is, where restarting it
+// every second would cost more than the rest of an idle tick's bookkeeping.
+constexpr int InStepMs = 20;
+
 // Milliseconds until the next tick: StepMs while something moves, else to
 // PastTheSecondMs after the next whole second, so that an idle clock wakes
-// once a second and its hands turn on the second.
+// once a second and its hands turn on the second; 1000 from a tick in step.
 int nextTickMs(const TickState &state);
 
 } // namespace TickRules

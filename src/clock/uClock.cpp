@@ -361,9 +361,12 @@ void TfClock::planNextTick()
     state.quiet = TickRules::isQuiet(Settings.QuietTime, Settings.QuietStart, Settings.QuietEnd,
                                      ZDateTime::timeOf(ZDateTime::fromQDateTime(now)));
     state.msOfSecond = now.time().msec();
-    // A running timer starts over with the new interval; a stopped one (a
-    // paused tick, a test driving it) stays stopped.
-    Timer1.setInterval(TickRules::nextTickMs(state));
+    // A running timer starts over with a new interval; one that goes on
+    // at the same is left as it is (a precise timer keeps its step); a
+    // stopped one (a paused tick, a test driving it) stays stopped.
+    const int next = TickRules::nextTickMs(state);
+    if (Timer1.interval() != next)
+        Timer1.setInterval(next);
 }
 
 void TfClock::wakeTick()

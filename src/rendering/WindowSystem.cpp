@@ -69,7 +69,18 @@ xcb_window_t windowProperty(xcb_connection_t *c, xcb_window_t w, xcb_atom_t prop
     return value;
 }
 
-bool isWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool isWayland()
+{
+    // Asked at every turn of the second hand; the platform is the same for
+    // the application's whole life.
+    static const QCoreApplication *askedOf = nullptr;
+    static bool wayland = false;
+    if (QCoreApplication::instance() != askedOf) {
+        askedOf = QCoreApplication::instance();
+        wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    }
+    return wayland;
+}
 
 } // namespace
 

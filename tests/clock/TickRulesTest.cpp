@@ -153,6 +153,8 @@ TEST(NextTick, StepsWhileSomethingMovesElseWakesOnTheNextSecond)
         {"idle just after the second", st(false, false, false, false, 3), 1002},
         {"idle on the second", st(false, false, false, false, 0), 1005},
         {"idle where it was planned", st(false, false, false, false, 5), 1000},
+        {"idle a little late, still in step", st(false, false, false, false, 5 + InStepMs), 1000},
+        {"idle out of step", st(false, false, false, false, 6 + InStepMs), 999 - InStepMs},
         {"idle just before the second", st(false, false, false, false, 999), 6},
         {"fading", st(true, false, false, false, 3), StepMs},
         {"animating", st(false, true, false, false, 500), StepMs},

@@ -122,6 +122,7 @@ TEST_F(Tick, PlansTheNextWakeUpFromWhatIsUnderWay)
     };
     const Step steps[] = {
         {"at rest, a quarter past the second", QTime(6, 59, 58, 250), 755},
+        {"at rest, in step with the second", QTime(6, 59, 59, 12), 1000},
         {"at rest, just before the full hour", QTime(6, 59, 59, 990), 15},
         {"the chime has begun", QTime(7, 0, 0, 4), 200},
         {"the chime goes on", QTime(7, 0, 0, 204), 200},
