@@ -428,9 +428,12 @@ void TfClock::FormClose()
     if (StTrayIcon1)
         StTrayIcon1->hide();
     Timer1.stop();
+    // At the session's end a failure is logged, not shown: nobody is left to
+    // close the box, and it would keep the program from ending.
+    const auto guard = Ending ? &ErrorReport::guardUnattended : &ErrorReport::guard;
     // Settings never read (a failed start) are not written over the file.
     if (m_settingsLoaded)
-        ErrorReport::guard([this] { SaveSettings(); });
+        guard([this] { SaveSettings(); });
     if (!SkinRemoved)
         return;
     TTable *const closing[] = {&tblClock, &tblDial, &tblHand, &tblBody, &tblHead,
@@ -439,7 +442,7 @@ void TfClock::FormClose()
         t->CloseTable();
     for (TTable *t : closing)
         if (t != &tblProduct)
-            ErrorReport::guard([t] { t->OptimizeTable(); });
+            guard([t] { t->OptimizeTable(); });
 }
 
 void TfClock::StTrayIcon1Click()

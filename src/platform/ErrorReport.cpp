@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QSet>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -30,10 +31,14 @@ void showBox(const QString &text)
     MessageBoxes::ask(nullptr, QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
 }
 
-enum class Source { Command, Repeating };
+enum class Source { Command, Repeating, Unattended };
 
 void report(const QString &text, Source source)
 {
+    if (source == Source::Unattended) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()), qPrintable(text));
+        return;
+    }
     ReportState &s = state();
     if (s.onScreen.contains(text))
         return;
@@ -69,6 +74,8 @@ void run(const std::function<void()> &handler, Source source)
 void ErrorReport::show(const QString &text) { report(text, Source::Command); }
 
 void ErrorReport::guard(const std::function<void()> &handler) { run(handler, Source::Command); }
+
+void ErrorReport::guardUnattended(const std::function<void()> &handler) { run(handler, Source::Unattended); }
 
 void ErrorReport::showTick(const QString &text) { report(text, Source::Repeating); }
 

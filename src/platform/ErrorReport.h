@@ -27,6 +27,11 @@ public:
     static void showTick(const QString &text);
     static void guardTick(const std::function<void()> &handler);
 
+    // For steps no one is left to answer (the session is ending): a box
+    // would hold the program until someone closed it, so the failure goes
+    // to standard error, the session's log, instead.
+    static void guardUnattended(const std::function<void()> &handler);
+
     // Whether an event is the user's own input, whose failure answers like
     // a command; any other event repeats by itself.
     static bool isUserInput(const QEvent &event);

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
@@ -100,6 +102,35 @@ TEST_F(SessionEndTest, SignalsEndTheClockAsExitDoes)
         folder.writeSettings("[Path]\nleft=10\ntop=10\n");
     }
     EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+}
+
+// Nobody is left to answer a message at the session's end: settings that
+// cannot be written are logged, and the clock still ends.
+TEST_F(SessionEndTest, AFailedSaveAtTheSessionsEndIsLoggedNotShown)
+{
+    TfClock clock(folder.path());
+    clock.show();
+    ASSERT_TRUE(clock.StartupDone);
+    new SessionEnd(clock);
+    // A folder where the settings file goes: no save can replace it.
+    ASSERT_TRUE(QFile::remove(folder.file("ZindleClock.ini")));
+    ASSERT_TRUE(QDir().mkdir(folder.file("ZindleClock.ini")));
+
+    QEventLoop main;
+    bool closed = false;
+    QObject::connect(&clock, &TfClock::closed, &main, [&] {
+        closed = true;
+        main.quit();
+    });
+    QTimer::singleShot(60000, &main, &QEventLoop::quit);
+    QTimer::singleShot(0, &main, [] { std::raise(SIGTERM); });
+    testing::internal::CaptureStderr();
+    main.exec();
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(closed) << "the clock did not end";
+    EXPECT_TRUE(reports.isEmpty()) << "shown, and held the end: " << reports.join('\n').toStdString();
+    EXPECT_NE(log.find("ZindleClock.ini"), std::string::npos) << log;
 }
 
 // The session manager's save request writes the settings and ends nothing.
