@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -30,6 +31,22 @@ protected:
     void TearDown() override { ErrorReport::setSink(nullptr); }
 
     QString setting(const QString &key) { return IniFile(folder.file("ZindleClock.ini")).readString("Path", key, "?"); }
+
+    // Runs a loop that stands for the program's main loop, `first` from
+    // within it, until the clock ends (true) or a minute passes.
+    static bool runUntilClosed(TfClock &clock, const std::function<void()> &first)
+    {
+        QEventLoop main;
+        bool closed = false;
+        QObject::connect(&clock, &TfClock::closed, &main, [&] {
+            closed = true;
+            main.quit();
+        });
+        QTimer::singleShot(60000, &main, &QEventLoop::quit);
+        QTimer::singleShot(0, &main, first);
+        main.exec();
+        return closed;
+    }
 
     ClockFolder folder;
     QStringList reports;
@@ -65,16 +82,8 @@ TEST_F(SessionEndTest, SignalsEndTheClockAsExitDoes)
         if (c.what == While::Hidden)
             clock.hide();
 
-        // The test's loop stands for the program's main loop.
-        QEventLoop main;
-        bool closed = false;
-        QObject::connect(&clock, &TfClock::closed, &main, [&] {
-            closed = true;
-            main.quit();
-        });
-        QTimer::singleShot(60000, &main, &QEventLoop::quit);
         int dialogResult = -1, boxResult = -1;
-        QTimer::singleShot(0, &main, [&] {
+        const bool closed = runUntilClosed(clock, [&] {
             std::raise(c.signal);
             if (c.what == While::DialogOpen || c.what == While::BoxOverDialog) {
                 QDialog dialog(&clock);
@@ -87,7 +96,6 @@ TEST_F(SessionEndTest, SignalsEndTheClockAsExitDoes)
                 dialogResult = dialog.exec();
             }
         });
-        main.exec();
 
         EXPECT_TRUE(closed) << "the clock did not end";
         EXPECT_FALSE(clock.Timer1.isActive());
@@ -116,16 +124,8 @@ TEST_F(SessionEndTest, AFailedSaveAtTheSessionsEndIsLoggedNotShown)
     ASSERT_TRUE(QFile::remove(folder.file("ZindleClock.ini")));
     ASSERT_TRUE(QDir().mkdir(folder.file("ZindleClock.ini")));
 
-    QEventLoop main;
-    bool closed = false;
-    QObject::connect(&clock, &TfClock::closed, &main, [&] {
-        closed = true;
-        main.quit();
-    });
-    QTimer::singleShot(60000, &main, &QEventLoop::quit);
-    QTimer::singleShot(0, &main, [] { std::raise(SIGTERM); });
     testing::internal::CaptureStderr();
-    main.exec();
+    const bool closed = runUntilClosed(clock, [] { std::raise(SIGTERM); });
     const std::string log = testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(closed) << "the clock did not end";
