@@ -1,6 +1,7 @@
 #include "RotImg.h"
 
 #include "Backdrop.h"
+#include "ServerTurns.h"
 #include "WindowSystem.h"
 
 #include "Extended.h"
@@ -245,6 +246,10 @@ bool TRotateImage::eventFilter(QObject *watched, QEvent *e)
     if (!m_backdrop)
         return false;
     switch (e->type()) {
+    case QEvent::Expose:
+        if (watched == m_watchedWindow && m_storeStale)
+            update();
+        break;
     case QEvent::ChildAdded:
         if (watched == parentWidget())
             watch(static_cast<QChildEvent *>(e)->child());
@@ -275,8 +280,10 @@ void TRotateImage::setPaintAtOnce(bool on) { m_paintAtOnce = on; }
 void TRotateImage::setKeepTurns(bool on)
 {
     m_keepTurns = on;
-    if (!on)
+    if (!on) {
         m_turns.clear();
+        m_server.reset();
+    }
 }
 
 void TRotateImage::setPicture(const QImage &picture)
@@ -290,7 +297,8 @@ void TRotateImage::setAngle(long double angle)
     if (angle == m_angle)
         return;
     m_angle = angle;
-    PictureChanged();
+    if (!showServerTurn())
+        PictureChanged();
 }
 
 void TRotateImage::setCenter(bool on)
@@ -367,7 +375,9 @@ void TRotateImage::PictureChanged()
     const QRegion dirty = m_shownValid && !WindowSystem::alphaWindows() ? m_shown + now : QRegion(rect());
     if (!m_paintAtOnce)
         update(dirty);
-    else if (!paintIntoWindow(dirty))
+    else if (paintIntoWindow(dirty))
+        keepServerTurn();
+    else
         repaint(dirty);
     m_shown = now;
     m_shownValid = !m_stretch;
@@ -376,6 +386,7 @@ void TRotateImage::PictureChanged()
 void TRotateImage::rebuildRotation()
 {
     ++m_rebuilds;
+    m_turnPending = false;
     const int W = m_picture.width(), H = m_picture.height();
     if (W < 1 || H < 1) {
         m_display = QImage(0, 0, QImage::Format_RGB32);
@@ -440,10 +451,8 @@ void TRotateImage::turnKeyed()
     // drawable of the last turn is reused, cleared in the bands that turn
     // drew, so an idle clock neither allocates nor sweeps a whole square,
     // nor the turn's bounding box, a second.
+    m_turnPending = false;
     const int S = uniqueSquareSide(m_work.width(), m_work.height());
-    const Turn t = planTurn(m_work.width(), m_work.height(), double(m_angle));
-    // The square is wider than any turn: its bottom-left pixel is always fill.
-    const QPoint at = (m_center && !m_stretch) ? QPoint((S - t.Wr) / 2, (S - t.Hr) / 2) : QPoint(0, 0);
     if (m_displayKeyed && m_drawable.size() == QSize(S, S)) {
         // One detach for all rows: scanLine checks for one every row.
         uchar *bits = m_drawable.bits();
@@ -464,10 +473,13 @@ void TRotateImage::turnKeyed()
     // turn kept for this one is copied into the cleared drawable instead.
     const QRgb key = colorToQRgb(m_color);
     if (m_keepTurns) {
-        m_turns.use({m_work.cacheKey(), key, m_center && !m_stretch});
+        m_turns.use(turnSource());
         if (m_turns.restore(double(m_angle), m_drawable, m_kept))
             return;
     }
+    const Turn t = planTurn(m_work.width(), m_work.height(), double(m_angle));
+    // The square is wider than any turn: its bottom-left pixel is always fill.
+    const QPoint at = (m_center && !m_stretch) ? QPoint((S - t.Wr) / 2, (S - t.Hr) / 2) : QPoint(0, 0);
 
     // The drawn pixels are gathered in bands of a few rows counted from the
     // turn's top: a thin hand turned towards a diagonal covers a small part
@@ -507,8 +519,21 @@ void TRotateImage::turnKeyed()
         m_turns.keep(double(m_angle), m_drawable, m_kept);
 }
 
+TurnCache::Source TRotateImage::turnSource() const
+{
+    return {m_work.cacheKey(), colorToQRgb(m_color), m_center && !m_stretch};
+}
+
+void TRotateImage::ensureTurned()
+{
+    if (m_turnPending)
+        turnKeyed();
+}
+
 QImage TRotateImage::displayBitmap() const
 {
+    // The turn the window already shows is made on demand.
+    const_cast<TRotateImage *>(this)->ensureTurned();
     if (!m_displayKeyed)
         return m_display;
     // Rebuilt from the drawable: the fill wherever it is clear.
@@ -536,6 +561,9 @@ QRect TRotateImage::destinationRect() const
 
 void TRotateImage::paintEvent(QPaintEvent *e)
 {
+    ensureTurned();
+    if (QRegion(rect()).subtracted(e->region()).isEmpty())
+        m_storeStale = false;
     const bool hasDrawable = !m_drawable.isNull() && m_drawable.width() > 0 && m_drawable.height() > 0;
     if (!hasDrawable && !m_backdrop)
         return;
@@ -576,32 +604,43 @@ const QImage &TRotateImage::backdropFor(const QRegion &painting)
     return under;
 }
 
+QWindow *TRotateImage::windowToPaint(const QRegion &region) const
+{
+    // Over its backdrop, with no control above it there, the hand alone
+    // makes what the window shows where it turns.
+    QWidget *window = parentWidget();
+    if (!m_backdrop || !m_displayKeyed || m_stretch || !window || !window->isWindow() || !isVisible()
+        || !updatesEnabled() || WindowSystem::alphaWindows())
+        return nullptr;
+    QWindow *handle = window->windowHandle();
+    if (!handle || !handle->isExposed())
+        return nullptr;
+    const QList<QObject *> &layers = window->children();
+    for (qsizetype i = layers.indexOf(this) + 1; i < layers.size(); ++i) {
+        auto *above = qobject_cast<QWidget *>(layers[i]);
+        if (above && !above->isWindow() && !above->isHidden() && region.intersects(above->geometry().translated(-pos())))
+            return nullptr;
+    }
+    return handle;
+}
+
 bool TRotateImage::paintIntoWindow(const QRegion &dirty)
 {
     // Qt's repaint of one control walks every control of the window and
     // goes through a painter per band: for the second hand, most of the
-    // cost of an idle second. Over its backdrop, with no control above it
-    // there, its keyed pixels are simply copied over the backdrop's.
+    // cost of an idle second. Its keyed pixels are simply copied over the
+    // backdrop's.
     QWidget *window = parentWidget();
-    if (!m_backdrop || !m_displayKeyed || m_stretch || !window || !window->isWindow() || !isVisible()
-        || !updatesEnabled() || WindowSystem::alphaWindows())
-        return false;
-    QWindow *handle = window->windowHandle();
-    QBackingStore *store = window->backingStore();
-    if (!handle || !handle->isExposed() || !store || store->size() != window->size()
-        || store->paintDevice()->devType() != QInternal::Image)
+    const QRegion region = window ? dirty & rect() & QRect(-pos(), window->size()) : QRegion();
+    QWindow *handle = windowToPaint(region);
+    QBackingStore *store = handle ? window->backingStore() : nullptr;
+    if (!store || store->size() != window->size() || store->paintDevice()->devType() != QInternal::Image)
         return false;
     auto *target = static_cast<QImage *>(store->paintDevice());
     if (target->devicePixelRatio() != 1
         || (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied))
         return false;
-    const QRegion region = dirty & rect() & QRect(-pos(), window->size());
-    const QList<QObject *> &layers = window->children();
-    for (qsizetype i = layers.indexOf(this) + 1; i < layers.size(); ++i) {
-        auto *above = qobject_cast<QWidget *>(layers[i]);
-        if (above && !above->isWindow() && !above->isHidden() && region.intersects(above->geometry().translated(-pos())))
-            return false;
-    }
+    ensureTurned();
     const QRegion onWindow = region.translated(pos());
     store->beginPaint(onWindow);
     composeKeyed(*target, pos(), backdropFor(region), m_drawable, destinationRect().topLeft(), region);
@@ -610,8 +649,59 @@ bool TRotateImage::paintIntoWindow(const QRegion &dirty)
     return true;
 }
 
+bool TRotateImage::showServerTurn()
+{
+    // A turn the server keeps, in place of one painted into the window.
+    if (!m_server || !m_paintAtOnce || !m_keepTurns || !m_shownValid || m_drawing || !m_displayKeyed || m_stretch)
+        return false;
+    m_server->use(turnSource());
+    const QRegion *kept = m_server->kept(double(m_angle));
+    if (!kept)
+        return false;
+    const QPoint at = destinationRect().topLeft();
+    const QRect was = m_shown.boundingRect();
+    const QRegion now = kept->translated(at);
+    QWindow *handle = windowToPaint(QRegion(was) + now.boundingRect());
+    if (!handle || !m_server->attach(*handle))
+        return false;
+    // The server puts back the whole of where the hand was, but of where
+    // it is now only the hand: a change beneath beside it is painted after.
+    const QImage &under = backdropFor(was);
+    if (m_server->backdropRenders() != m_backdrop->renders())
+        m_server->setBackdrop(under, m_backdrop->changed(), m_backdrop->renders());
+    m_server->show(double(m_angle), was, at, pos());
+    ++m_rebuilds;
+    ++m_serverShown;
+    m_shown = now;
+    m_turnPending = true;
+    m_storeStale = true;
+    // Exposed, the window is shown from Qt's backing store: the hand is
+    // painted there again first.
+    if (m_watchedWindow != handle) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        handle->installEventFilter(this);
+        m_watchedWindow = handle;
+    }
+    return true;
+}
+
+void TRotateImage::keepServerTurn()
+{
+    if (!m_keepTurns || !m_displayKeyed || m_stretch)
+        return;
+    QWindow *handle = parentWidget()->windowHandle();
+    if (!m_server)
+        m_server = std::make_unique<ServerTurns>();
+    if (!m_server->attach(*handle))
+        return;
+    m_server->use(turnSource());
+    m_server->keep(double(m_angle), m_drawable, m_kept);
+}
+
 void TRotateImage::paintLayer(QPainter &painter)
 {
+    ensureTurned();
     if (!m_drawable.isNull() && m_drawable.width() > 0 && m_drawable.height() > 0)
         painter.drawImage(destinationRect(), m_drawable);
 }

@@ -4,12 +4,15 @@
 #include "TurnCache.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
 #include <memory>
 
 class Backdrop;
+class ServerTurns;
+class QWindow;
 
 // The source turned by angle degrees (counter-clockwise on the screen for a
 // positive angle) into a new picture as large as the turned rectangle's
@@ -62,8 +65,8 @@ public:
     QImage displayBitmap() const;
     // Whether displayBitmap is drawn with its bottom-left colour left out.
     bool displayTransparent() const { return m_displayTransparent; }
-    // How many rotations this control has done (a turning hand must not
-    // redo one for an unchanged angle).
+    // How many rotations this control has done or had the X server show
+    // (a turning hand must not redo one for an unchanged angle).
     int rebuildCount() const { return m_rebuilds; }
     // Keeps the finished transparent turns for angles the control comes
     // back to; a rotation that finds its angle there copies instead of
@@ -71,6 +74,10 @@ public:
     // minute): the others would keep memory all day for a turn a minute.
     void setKeepTurns(bool on);
     const TurnCache &keptTurns() const { return m_turns; }
+    // How many turns the X server showed from the ones it keeps (see
+    // ServerTurns): painting at once and keeping turns over a backdrop,
+    // an X11 window keeps each turn there too.
+    int turnsShownByServer() const { return m_serverShown; }
 
     // Draws what lies under the control from a picture kept of it (see
     // Backdrop) and paints opaquely: a turn then repaints this control
@@ -105,6 +112,11 @@ private:
     QRect destinationRect() const;
     const QImage &backdropFor(const QRegion &painting);
     bool paintIntoWindow(const QRegion &dirty);
+    QWindow *windowToPaint(const QRegion &region) const;
+    bool showServerTurn();
+    void keepServerTurn();
+    void ensureTurned();
+    TurnCache::Source turnSource() const;
 
     QImage m_picture;
     bool m_stretch = false;
@@ -132,4 +144,9 @@ private:
     bool m_keepTurns = false;
     bool m_paintAtOnce = false;
     TurnCache m_turns; // turns of m_work, drawn as the drawable holds them
+    std::unique_ptr<ServerTurns> m_server;
+    QPointer<QWindow> m_watchedWindow;
+    bool m_turnPending = false; // the window shows a turn the drawable does not hold yet
+    bool m_storeStale = false;  // the window shows a turn Qt's backing store does not hold
+    int m_serverShown = 0;
 };

@@ -129,11 +129,12 @@ bool systemMoveWorks()
 
 bool alphaWindows() { return isWayland(); }
 
+xcb_connection_t *x11Connection() { return x11().connection; }
+
 void flush()
 {
-    const X11 x = x11();
-    if (x.connection)
-        xcb_flush(x.connection);
+    if (xcb_connection_t *c = x11Connection())
+        xcb_flush(c);
 }
 
 void setCompositorProbe(CompositorProbe p) { probe() = std::move(p); }

@@ -28,6 +28,9 @@ bool alphaWindows();
 bool compositorRunning(xcb_connection_t *connection, int screen);
 bool windowManagerAlive(xcb_connection_t *connection, int screen);
 
+// The X server's connection of the application; null on any other platform.
+xcb_connection_t *x11Connection();
+
 // Sends queued requests to the X server (no-op elsewhere).
 void flush();
 

@@ -284,3 +284,75 @@ TEST_F(BackdropFace, AHandTurningBeneathRepaintsOnlyWhereTheFaceChanged)
         EXPECT_TRUE(shown.handPaints.painted.isEmpty()) << "minute hand at " << minute;
     }
 }
+
+namespace {
+
+// The second hand as the clock sets it: painting at once and keeping its
+// turns, which an X server then keeps too.
+class KeptTurnsFace : public BackdropFace
+{
+protected:
+    void SetUp() override
+    {
+        BackdropFace::SetUp();
+        shown.hand.setKeepTurns(true);
+        shown.hand.setPaintAtOnce(true);
+        atOnce = true;
+        for (int angle = 354; angle >= 300; angle -= 6)
+            angles.push_back(angle);
+    }
+
+    // One round of the angles, each checked on the screen; `beneath` is
+    // done to both faces before each turn.
+    void round(const char *what, const std::function<void(Face &, int step)> &beneath = {})
+    {
+        for (size_t i = 0; i < angles.size(); ++i) {
+            if (beneath) {
+                beneath(shown, int(i));
+                beneath(whole, int(i));
+            }
+            ASSERT_TRUE(turn(angles[i])) << what << ", angle " << angles[i];
+            ASSERT_TRUE(showsAsPaintedWhole()) << what << ", angle " << angles[i];
+        }
+    }
+
+    std::vector<int> angles;
+};
+
+} // namespace
+
+TEST_F(KeptTurnsFace, TurnsTheServerShowsHaveThePaintedPixels)
+{
+    round("first round");
+    EXPECT_EQ(shown.hand.turnsShownByServer(), 0) << "shown by the server before it kept them";
+    round("second round");
+    EXPECT_EQ(shown.hand.turnsShownByServer(), int(angles.size()));
+    round("the minute hand turning beneath", [](Face &f, int step) { f.minute.setAngle(60 - 6 * step); });
+    round("the window's picture changing", [](Face &f, int step) { f.window.setColor(QColor(10 * step, 60, 90)); });
+    const int byServer = shown.hand.turnsShownByServer();
+    round("a layer above the hand", [](Face &f, int step) {
+        if (step == 0)
+            f.high.raise();
+    });
+    EXPECT_LT(shown.hand.turnsShownByServer(), byServer + int(angles.size()))
+        << "the server drew over a layer above the hand";
+}
+
+// Uncovered, a window is shown again from Qt's backing store: there the
+// hand is where the server showed it last, not where Qt painted it.
+TEST_F(KeptTurnsFace, AnUncoveredWindowShowsTheTurnTheServerShowed)
+{
+    round("first round");
+    round("second round");
+    // Qt last painted the hand at the first round's last angle.
+    ASSERT_TRUE(turn(angles.front()));
+    ASSERT_TRUE(showsAsPaintedWhole());
+    ASSERT_EQ(shown.hand.turnsShownByServer(), int(angles.size()) + 1);
+    QWidget cover;
+    cover.setWindowFlags(Qt::FramelessWindowHint);
+    cover.setGeometry(shown.window.geometry());
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, kPatienceMs));
+    cover.hide();
+    EXPECT_TRUE(showsAsPaintedWhole());
+}
