@@ -19,13 +19,6 @@ namespace {
 constexpr int kLimit = TurnCache::kLimit;
 constexpr qsizetype kByteLimit = 6 * 1024 * 1024;
 
-quint64 bitsOf(double angle)
-{
-    quint64 bits;
-    std::memcpy(&bits, &angle, sizeof bits);
-    return bits;
-}
-
 // A visual whose pixels are QImage's RGB32 bytes as they are.
 bool isRgb32Visual(const xcb_setup_t *setup, xcb_visualid_t id, uint8_t depth)
 {
@@ -123,7 +116,7 @@ void ServerTurns::use(const TurnCache::Source &source)
 
 const ServerTurns::Turn *ServerTurns::find(double angle) const
 {
-    const quint64 bits = bitsOf(angle);
+    const quint64 bits = TurnCache::angleKey(angle);
     for (const Turn &turn : m_turns)
         if (turn.angle == bits)
             return &turn;
@@ -146,7 +139,7 @@ void ServerTurns::keep(double angle, const QImage &drawable, const QRegion &kept
         return;
     if (size() >= kLimit || m_bytes + bytes > kByteLimit)
         clear();
-    Turn turn{bitsOf(angle), kept, box};
+    Turn turn{TurnCache::angleKey(angle), kept, box};
     if (!box.isEmpty()) {
         turn.pixmap = xcb_generate_id(m_connection);
         xcb_create_pixmap(m_connection, m_depth, turn.pixmap, m_window, uint16_t(box.width()), uint16_t(box.height()));

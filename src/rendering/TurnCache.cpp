@@ -2,16 +2,12 @@
 
 #include <cstring>
 
-namespace {
-
-quint64 bitsOf(double angle)
+quint64 TurnCache::angleKey(double angle)
 {
     quint64 bits;
     std::memcpy(&bits, &angle, sizeof bits);
     return bits;
 }
-
-} // namespace
 
 void TurnCache::use(const Source &source)
 {
@@ -23,7 +19,7 @@ void TurnCache::use(const Source &source)
 
 const TurnCache::Turn *TurnCache::find(double angle) const
 {
-    const quint64 bits = bitsOf(angle);
+    const quint64 bits = angleKey(angle);
     for (const Turn &turn : m_turns)
         if (turn.angle == bits)
             return &turn;
@@ -52,7 +48,7 @@ void TurnCache::keep(double angle, const QImage &drawable, const QRegion &kept)
 {
     if (find(angle))
         return;
-    Turn turn{bitsOf(angle), kept, {}};
+    Turn turn{angleKey(angle), kept, {}};
     qsizetype count = 0;
     for (const QRect &r : kept)
         count += qsizetype(r.width()) * r.height();

@@ -44,6 +44,8 @@ public:
     void clear();
 
     int size() const { return int(m_turns.size()); }
+    // What turns are kept by: the angle's bits, the same value, not a close one.
+    static quint64 angleKey(double angle);
     // Memory held by the kept pixels and regions.
     qsizetype bytes() const { return m_bytes; }
 
