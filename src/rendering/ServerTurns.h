@@ -47,8 +47,6 @@ public:
     void show(double angle, const QRect &was, QPoint at, QPoint offset);
 
     int size() const { return int(m_turns.size()); }
-    // The server's memory the kept turns take.
-    qsizetype bytes() const { return m_bytes; }
     void clear();
 
 private:
