@@ -15,7 +15,7 @@ namespace {
 
 // As many turns as the program keeps. A turn here takes its whole
 // bounding box, not only the bands it drew: the 60 of the full-size second
-// hand take about 2.5 MB of the server's memory.
+// hand take about 2.2 MB of the server's memory.
 constexpr int kLimit = TurnCache::kLimit;
 constexpr qsizetype kByteLimit = 6 * 1024 * 1024;
 
@@ -58,12 +58,14 @@ ServerTurns::~ServerTurns()
 
 bool ServerTurns::attach(const QWindow &window)
 {
+    // Asked every second: the application's connection does not change
+    // while it runs, so only a new native window is looked at again.
+    const auto id = uint32_t(window.winId());
+    if (m_connection && id == m_window)
+        return m_usable;
     xcb_connection_t *c = WindowSystem::x11Connection();
     if (!c)
         return false;
-    const auto id = uint32_t(window.winId());
-    if (c == m_connection && id == m_window)
-        return m_usable;
     if (c != m_connection) {
         // Whatever was made on another connection went with it.
         m_gc = m_maskedGc = m_bitGc = m_backdrop = 0;
@@ -199,12 +201,18 @@ void ServerTurns::show(double angle, const QRect &was, QPoint at, QPoint offset)
     xcb_flush(m_connection);
 }
 
+qsizetype ServerTurns::requestRoom() const
+{
+    // The server's longest request, less PutImage's own fields.
+    return qsizetype(xcb_get_maximum_request_length(m_connection)) * 4 - 64;
+}
+
 void ServerTurns::putPixels(uint32_t drawable, const QImage &image, const QRect &from, QPoint to)
 {
     // A request carries at most the server's maximum length: larger
     // pictures go in bands of rows.
     const qsizetype rowBytes = qsizetype(from.width()) * 4;
-    const qsizetype room = qsizetype(xcb_get_maximum_request_length(m_connection)) * 4 - 64;
+    const qsizetype room = requestRoom();
     if (from.isEmpty() || rowBytes > room)
         return;
     const int rows = int(std::min<qsizetype>(from.height(), room / rowBytes));
@@ -231,8 +239,7 @@ void ServerTurns::putMask(uint32_t mask, const QImage &drawable, const QRect &bo
             if (qAlpha(row[x]))
                 to[x / 8] |= uint8_t(1u << (x % 8));
     }
-    const qsizetype room = qsizetype(xcb_get_maximum_request_length(m_connection)) * 4 - 64;
-    const int rows = int(std::max<qsizetype>(1, std::min<qsizetype>(box.height(), room / rowBytes)));
+    const int rows = int(std::max<qsizetype>(1, std::min<qsizetype>(box.height(), requestRoom() / rowBytes)));
     for (int y = 0; y < box.height(); y += rows) {
         const int n = std::min(rows, box.height() - y);
         xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, mask, m_bitGc, uint16_t(box.width()), uint16_t(n), 0,

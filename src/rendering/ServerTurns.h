@@ -61,6 +61,7 @@ private:
     const Turn *find(double angle) const;
     void putPixels(uint32_t drawable, const QImage &image, const QRect &from, QPoint to);
     void putMask(uint32_t mask, const QImage &drawable, const QRect &box);
+    qsizetype requestRoom() const;
     void release();
 
     xcb_connection_t *m_connection = nullptr;
